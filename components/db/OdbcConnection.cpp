@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "components/db/DriverRegistration.h"
 #include "components/db/KillHook.h"
@@ -242,7 +243,13 @@ class OdbcConnection : public Connection {
       // The statistics the connection gathers itself (Changed) need to tell a
       // few rows from many, not to shape the server's plans in general: a
       // small sample keeps them a fraction of a second on a large table.
-      runRaw("SET standard_conforming_strings = on; SET datestyle = ISO; SET default_statistics_target = 10");
+      // The tables a run works on are read again and again within seconds,
+      // so their pages are in the server's memory, where reaching a page out
+      // of order costs about what the next one does: priced as a disk seek,
+      // a key list of a few hundred rows was answered by reading every row
+      // of the table.
+      runRaw("SET standard_conforming_strings = on; SET datestyle = ISO; SET default_statistics_target = 10; "
+             "SET random_page_cost = 1.1");
       if (options.readOnly) runRaw("SET default_transaction_read_only = on");
     } catch (...) {
       Release();
@@ -370,15 +377,33 @@ class OdbcConnection : public Connection {
   // rows, and again each time the changes grow fourfold. SKIP_LOCKED: a table being
   // analysed for another operator's transaction is left as it is rather
   // than waited for.
+  //
+  // Only the indexed columns: what the statements after it need is the
+  // table's size and how their keys spread, and the text columns of a wide
+  // table cost most of the time of statistics on every column.
   void Changed(const std::string& table, int64_t rows) {
     Changes& c = changes_[Lower(table)];
     c.rows += rows;
     if (c.rows < c.next) return;
     c.next = 4 * c.rows;
     try {
-      Exec("ANALYZE (SKIP_LOCKED) " + dialect().quoteName(table));
+      if (!c.columns) c.columns = IndexedColumns(table);
+      Exec("ANALYZE (SKIP_LOCKED) " + dialect().quoteName(table) + *c.columns);
     } catch (const RuntimeError&) {  // statistics are a help, not part of the work
     }
+  }
+
+  // " (a, b)" for the columns of the table's indexes; "" (every column) for a
+  // table without one.
+  std::string IndexedColumns(const std::string& table) {
+    std::string list;
+    for (const auto& row :
+         Query("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND "
+               "a.attnum = ANY (i.indkey) WHERE i.indrelid = to_regclass(" +
+               dialect().text(dialect().quoteName(table)) + ") GROUP BY a.attnum, a.attname ORDER BY a.attnum")
+             .rows)
+      list += (list.empty() ? "" : ", ") + dialect().quoteName(row.at(0).toText());
+    return list.empty() ? "" : " (" + list + ")";
   }
 
   std::string Literal(const util::Value& v) const {
@@ -490,6 +515,7 @@ class OdbcConnection : public Connection {
   struct Changes {
     int64_t rows = 0;
     int64_t next = 2000;
+    std::optional<std::string> columns;  // what ANALYZE names, once looked up
   };
   std::map<std::string, Changes> changes_;  // by table, lower case
   // Gone with the connection: a cursor the program keeps after closing the

@@ -226,6 +226,27 @@ TEST_P(ExecutorTest, ATableFilledInsideATransactionIsPlannedForItsRows) {
   EXPECT_NE(testo.find("Index Cond: ((\"Anno\" = 2026) AND (\"NumProg\" = ANY"), std::string::npos) << testo;
 }
 
+// A run takes its working copy's rows two thousand keys to a statement:
+// priced as disk seeks, each of those statements read the whole table.
+TEST_P(ExecutorTest, AListOfThousandsOfKeysIsReadThroughTheKey) {
+  if (GetParam() != testsupport::Engine::Postgres) GTEST_SKIP() << "the file engine plans without statistics";
+  ex().Execute(conn(),
+               "INSERT INTO \"ScadenzeApp\" (\"Anno\", \"NumProg\", \"Tipo\", \"Utente\") "
+               "SELECT 2026, i, 3, 'u~1' FROM generate_series(1, 50000) i",
+               db::kPassThrough);
+  ex().Execute(conn(), "ANALYZE \"ScadenzeApp\"", db::kPassThrough);
+  std::string keys;
+  for (int i = 20001; i <= 22000; ++i) keys += (i > 20001 ? ", " : "") + std::to_string(i);
+  db::Connection& c = ex().connection(conn());
+  const db::ResultSet piano = c.queryRaw("EXPLAIN " + c.translate("UPDATE ScadenzeApp SET FaseElab = '1' WHERE "
+                                                                  "Utente = 'u~1' AND Anno = 2026 AND NumProg IN (" +
+                                                                  keys + ")")
+                                                          .sql);
+  std::string testo;
+  for (const auto& riga : piano.rows) testo += riga.at(0).toText() + "\n";
+  EXPECT_NE(testo.find("Index Cond: ((\"Anno\" = 2026) AND (\"NumProg\" = ANY"), std::string::npos) << testo;
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, ExecutorTest, ::testing::ValuesIn(testsupport::Engines()), testsupport::EngineName);
 
 }  // namespace
