@@ -73,7 +73,8 @@ std::unique_ptr<RowStream> Connection::stream(std::string_view sql) {
 }
 
 int64_t Connection::countRows(std::string_view sql) {
-  Statement st = translate(sql);
+  catalog();
+  Statement st = translator_.translate(sql, TranslateOptions{.forCount = true});
   st.sql = "SELECT COUNT(*) FROM (" + st.sql + ") AS righe_contate";
   const ResultSet rs = fetch(st);
   return rs.rows.empty() || rs.rows[0].empty() ? 0 : rs.rows[0][0].toLong();

@@ -491,7 +491,14 @@ class Writer {
       top = std::get<int64_t>(NumberParam(t_[i + 1].text));
       i += 2;
     }
-    Emit({i, t_.size()});
+    size_t end = t_.size();
+    if (options.forCount)
+      for (size_t o = FindTop({i, end}, "ORDER"); o < end; o = FindTop({o + 1, end}, "ORDER"))
+        if (o + 1 < end && t_[o + 1].isWord("BY")) {
+          end = o;
+          break;
+        }
+    Emit({i, end});
     if (top) out_.raw(d_.limit(*top));
 
     const size_t from = FindTop({1, t_.size()}, "FROM");

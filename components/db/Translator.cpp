@@ -12,6 +12,10 @@ namespace {
   throw util::RuntimeError(util::err::kSyntax, what + " nell'istruzione: " + std::string(sql), "DbExecutor");
 }
 
+// Tokens of the longest statement kept by a dialect that writes values into
+// the text; the program's own queries stay well below it.
+constexpr size_t kLongestKept = 500;
+
 }  // namespace
 
 std::string LikePattern(std::string_view pattern) {
@@ -48,11 +52,18 @@ Statement Translator::translate(std::string_view sql, const TranslateOptions& op
   while (!tokens.empty() && tokens.back().isSymbol(";")) tokens.pop_back();
   if (tokens.empty()) Fail("Istruzione vuota", sql);
 
+  // Without bound values a statement carries its values in its text: a long
+  // one (a list of keys, a few hundred rows to insert) is all but never sent
+  // twice, and keeping it would hold every such statement of a run in memory.
+  if (!dialect_.bindsLiterals() && tokens.size() > kLongestKept)
+    return WriteStatement(dialect_, catalog_, tokens, sql, options).statement;
+
   // The key: the tokens, with the values that will be bound left out.
   const std::vector<size_t> lift = LiftedLiterals(tokens, dialect_.bindsLiterals());
   std::string key;
   key.reserve(sql.size() + 4);
   key += options.forUpdate ? 'U' : 'R';
+  key += options.forCount ? 'C' : 'A';
   std::vector<const Token*> lifted;
   for (size_t i = 0; i < tokens.size(); ++i) {
     key += '\x1f';

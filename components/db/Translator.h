@@ -27,6 +27,10 @@ struct Statement {
 
 struct TranslateOptions {
   bool forUpdate = false;  // lock the first table's rows (when the statement allows it)
+  // The SELECT only has its rows counted: its outer ORDER BY is left out,
+  // since an order changes no count and sorting is what a count of a long
+  // worklist would spend its time on.
+  bool forCount = false;
 };
 
 // The program's SQL dialect (one text for every engine) turned into an

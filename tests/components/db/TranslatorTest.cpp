@@ -130,6 +130,29 @@ TEST(Translator, BindsValuesAndSharesOneTranslationAcrossThem) {
   EXPECT_EQ(t.translate("Select top 3 * from Scadenze").sql, "SELECT * FROM Scadenze LIMIT 3");
 }
 
+// With the values in its text, a statement of a thousand keys is written
+// afresh each time instead of kept: a run sends hundreds of them, each once.
+TEST(Translator, LongStatementsWithTheirValuesInTheTextAreNotKept) {
+  db::TableCatalog catalog = Catalog();
+  std::string keys;
+  for (int i = 1; i <= 1000; ++i) keys += (i > 1 ? ", " : "") + std::to_string(i);
+  const std::string sql = "Delete * from Scadenze where Anno = 2026 and NumProg IN (" + keys + ")";
+  db::PostgresDialect pg;
+  db::Translator t(pg, catalog);
+  const db::Statement st = t.translate(sql);
+  EXPECT_EQ(st.sql, "DELETE FROM \"Scadenze\" WHERE \"Anno\" = 2026 AND \"NumProg\" IN (" + keys + ")");
+  EXPECT_EQ(st.kind, db::Statement::Kind::Delete);
+  EXPECT_EQ(st.firstTable, "Scadenze");
+  t.translate("Delete * from Scadenze where Anno = 2026");
+  EXPECT_EQ(t.cacheSize(), 1u);
+  // Bound, its values leave the text: one translation serves every such list.
+  db::SqliteDialect lite;
+  db::Translator tl(lite, catalog);
+  tl.translate(sql);
+  tl.translate(sql);
+  EXPECT_EQ(tl.cacheSize(), 1u);
+}
+
 TEST(Translator, LocksOnlyPlainSelectsOfTheFirstTable) {
   db::TableCatalog catalog = Catalog();
   db::PostgresDialect pg;
@@ -142,6 +165,27 @@ TEST(Translator, LocksOnlyPlainSelectsOfTheFirstTable) {
   EXPECT_EQ(t.translate("Select count(*) AS n from Scadenze", lock).sql, "SELECT COUNT(*) AS \"n\" FROM \"Scadenze\"");
   EXPECT_EQ(t.translate("Select distinct Utente from Scadenze", lock).sql,
             "SELECT DISTINCT \"Utente\" FROM \"Scadenze\"");
+}
+
+// A count drops the order only: a TOP and every value the statement binds
+// stay.
+TEST(Translator, ACountLeavesOutTheOuterOrderOnly) {
+  db::TableCatalog catalog = Catalog();
+  db::PostgresDialect pg;
+  db::SqliteDialect lite;
+  const db::TranslateOptions count{.forCount = true};
+  db::Translator t(pg, catalog);
+  EXPECT_EQ(t.translate("Select Utente from Scadenze where Anno = 1 order by Utente, NumProg DESC", count).sql,
+            "SELECT \"Utente\" FROM \"Scadenze\" WHERE \"Anno\" = 1");
+  EXPECT_EQ(t.translate("Select top 2 * from Scadenze order by NumProg DESC", count).sql,
+            "SELECT * FROM \"Scadenze\" LIMIT 2");
+  // The same statement read for its rows keeps its order: the cache tells the two apart.
+  EXPECT_EQ(t.translate("Select Utente from Scadenze where Anno = 1 order by Utente, NumProg DESC").sql,
+            "SELECT \"Utente\" FROM \"Scadenze\" WHERE \"Anno\" = 1 ORDER BY \"Utente\", \"NumProg\" DESC");
+  db::Translator tl(lite, catalog);
+  const auto c = tl.translate("Select * from Scadenze where Utente = 'a' order by IIF(Moneta = 'x', 1, 2)", count);
+  EXPECT_EQ(c.sql, "SELECT * FROM Scadenze WHERE Utente = ?");
+  EXPECT_EQ(c.params, (std::vector<SqlParam>{std::string("a")}));
 }
 
 TEST(Translator, UntranslatableConstructsAreRefusedByName) {
