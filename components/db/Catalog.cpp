@@ -17,6 +17,15 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
+size_t NomeHash::operator()(std::string_view s) const {
+  size_t h = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
+  for (char c : s) {
+    h ^= static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 const ColumnDescription* TableInfo::find(std::string_view column) const {
   for (const ColumnDescription& c : columns)
     if (SameName(c.name, column)) return &c;

@@ -48,4 +48,15 @@ class TableCatalog : public Catalog {
 std::string Lower(std::string_view s);
 bool SameName(std::string_view a, std::string_view b);
 
+// For containers looked up by a name in any case, without making a lower-case
+// copy of it for every lookup.
+struct NomeHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const;
+};
+struct NomeUguale {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
+};
+
 }  // namespace db

@@ -105,6 +105,21 @@ void Connection::insertRow(const TableInfo& table, const std::vector<std::string
   runValues(insertSql(table, columns), values);
 }
 
+void Connection::insertRows(const TableInfo& table, const std::vector<std::string>& columns,
+                            const std::vector<util::Value>& values) {
+  if (columns.empty() || values.size() % columns.size() != 0)
+    throw RuntimeError(err::kEngine, "Valori non divisibili nelle colonne di " + table.name, "DbExecutor");
+  const size_t rows = values.size() / columns.size();
+  if (rows == 0) return;
+  std::string row = "(";
+  for (size_t i = 0; i < columns.size(); ++i) row += i ? ", ?" : "?";
+  row += ")";
+  std::string sql = insertSql(table, columns);
+  sql.reserve(sql.size() + (rows - 1) * (row.size() + 2));
+  for (size_t r = 1; r < rows; ++r) sql.append(", ").append(row);
+  runValues(sql, values);
+}
+
 std::string Connection::insertSql(const TableInfo& table, const std::vector<std::string>& columns) const {
   std::string sql = "INSERT INTO " + dialect_->quoteName(table.name);
   if (columns.empty()) {

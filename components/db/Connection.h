@@ -82,6 +82,10 @@ class Connection {
   // The statement insertRow runs, for a caller that runs it many times (write).
   std::string insertSql(const TableInfo& table, const std::vector<std::string>& columns) const;
   int64_t write(const std::string& sql, const std::vector<util::Value>& values) { return runValues(sql, values); }
+  // Several rows of the same columns by one statement: `values` holds each
+  // row's values in the order of `columns`, one row after another.
+  void insertRows(const TableInfo& table, const std::vector<std::string>& columns,
+                  const std::vector<util::Value>& values);
   int64_t updateRow(const TableInfo& table, const std::vector<std::string>& columns,
                     const std::vector<util::Value>& values, const std::vector<util::Value>& keys);
   int64_t deleteRow(const TableInfo& table, const std::vector<util::Value>& keys);

@@ -166,6 +166,22 @@ void DbExecutor::SetSetting(const std::string& key, const util::Value& value) {
   settings_[key] = value;
 }
 
+void DbExecutor::InsertRows(const std::string& conn, const std::string& table, const std::vector<std::string>& columns,
+                            const std::vector<util::Value>& values) {
+  Connection& c = connection(conn);
+  const TableInfo* t = c.catalog().table(table);
+  if (!t) throw RuntimeError(err::kFieldNotFound, "Tabella non trovata: " + table, "DbExecutor");
+  // The engine may tell names apart by case: each as the table spells it.
+  std::vector<std::string> names;
+  names.reserve(columns.size());
+  for (const std::string& column : columns) {
+    const ColumnDescription* d = t->find(column);
+    if (!d) throw RuntimeError(err::kFieldNotFound, "Campo non trovato: " + table + "." + column, "DbExecutor");
+    names.push_back(d->name);
+  }
+  c.insertRows(*t, names, values);
+}
+
 ColumnDescription DbExecutor::ColumnInfo(const std::string& conn, const std::string& table, const std::string& field) {
   return connection(conn).columnInfo(table, field);
 }

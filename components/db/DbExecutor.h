@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "components/util/Value.h"
 
@@ -66,6 +67,11 @@ class DbExecutor {
   util::Value GetSetting(const std::string& key) const;
   void SetSetting(const std::string& key, const util::Value& value);
 
+  // New rows of one table by one statement, as a cursor writes them: each
+  // value already in its column's type (ToColumnValue), in the order of
+  // `columns`, one row after another. Raises 3265 for an unknown table.
+  void InsertRows(const std::string& conn, const std::string& table, const std::vector<std::string>& columns,
+                  const std::vector<util::Value>& values);
   // Raises 3265 when the table or the column does not exist.
   ColumnDescription ColumnInfo(const std::string& conn, const std::string& table, const std::string& field);
 

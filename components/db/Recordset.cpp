@@ -47,7 +47,7 @@ bool Recordset::readPage() {
 
 void Recordset::describe(const TableInfo* firstTable) {
   if (firstTable) table_ = *firstTable;
-  for (size_t c = 0; c < columns_.size(); ++c) byName_.emplace(Lower(columns_[c].name), static_cast<int>(c));
+  for (size_t c = 0; c < columns_.size(); ++c) byName_.emplace(columns_[c].name, static_cast<int>(c));
   target_.assign(columns_.size(), nullptr);
   writable_.assign(columns_.size(), false);
   if (!table_) return;
@@ -100,7 +100,7 @@ void Recordset::Row::set(size_t column, util::Value value) {
 }
 
 int Recordset::columnIndex(std::string_view name) const {
-  if (const auto it = byName_.find(Lower(name)); it != byName_.end()) return it->second;
+  if (const auto it = byName_.find(name); it != byName_.end()) return it->second;
   const size_t dot = name.find('.');
   if (dot != std::string_view::npos) {
     const std::string_view table = name.substr(0, dot), field = name.substr(dot + 1);

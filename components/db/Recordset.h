@@ -107,11 +107,11 @@ class Recordset {
   int lastModified_ = -1;
   Mode mode_ = Mode::None;
   std::vector<std::optional<util::Value>> pending_;
-  std::unordered_map<std::string, int> byName_;
+  std::unordered_map<std::string, int, NomeHash, NomeUguale> byName_;  // column name in any case -> first column
   std::vector<size_t> insertColumns_;  // the columns of insertSql_, which rows added one by one share
   std::string insertSql_;
-  std::vector<size_t> scratchColumns_;      // reused by update, which runs once per row added
-  std::vector<util::Value> scratchValues_;  // lower-case column name -> first column of that name
+  std::vector<size_t> scratchColumns_;  // reused by update, which runs once per row added
+  std::vector<util::Value> scratchValues_;
 };
 
 }  // namespace db

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "components/db/Catalog.h"
 #include "components/db/DbExecutor.h"
 #include "components/util/Value.h"
 
@@ -43,13 +44,15 @@ class RigheDifferite {
  private:
   struct Riga {
     std::string origine;
-    std::vector<std::pair<std::string, util::Value>> campi;  // in the order set, each column once
+    std::vector<std::pair<size_t, util::Value>> campi;  // column in colonne_, in the order set, each once
   };
-  const db::ColumnDescription& Colonna(db::DbExecutor& db, const std::string& conn, const std::string& campo);
-  std::string Inserimento(const std::vector<const Riga*>& righe) const;
+  size_t Colonna(db::DbExecutor& db, const std::string& conn, const std::string& campo);
+  // Rows that set the same columns in the same order, by one statement.
+  void Inserisci(db::DbExecutor& db, const std::string& conn, const Riga* const* righe, size_t quante) const;
 
   std::string tabella_;
-  std::map<std::string, db::ColumnDescription> colonne_;
+  std::vector<db::ColumnDescription> colonne_;  // those set so far
+  std::unordered_map<std::string, size_t, db::NomeHash, db::NomeUguale> perNome_;
   Riga corrente_;
   std::vector<Riga> righe_;
 };

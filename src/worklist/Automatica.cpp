@@ -31,7 +31,7 @@ int Creazione_Automatica(Contesto& ctx) {
       fallito = true;
     } else {
       transazione.emplace(ctx);
-      key = cursore.Open(ctx.db, ctx.conn, "", QueryListaScadenze(app, ctx.utente, r.selezione.ordinamento), false,
+      key = cursore.Open(ctx.db, ctx.conn, "", QueryPresaAutomatica(app, ctx.utente, r.selezione.ordinamento), false,
                          db::kForwardOnly);
       avanzamento = std::make_unique<ui::Avanzamento>(ctx.op, cursore.RecordCount(key),
                                                       " Creazione automatica compensato", "Elaborazione Scadenze");
@@ -46,10 +46,10 @@ int Creazione_Automatica(Contesto& ctx) {
       for (cursore.MoveFirst(key); !cursore.Eof(key); cursore.MoveNext(key)) {
         avanzamento->Avanza(++conta);
         // The signed amount: the worklist's own column, not the stored one.
-        const util::Value campo = rs.field(rs.position(), lista::kImportoSegno);
+        const util::Value campo = rs.field(rs.position(), presa::kImportoSegno);
         const util::Money importo = campo.isNull() ? util::Money() : campo.toMoney();
         if (preso + importo <= massimo) {
-          presi.push_back({rs.field(rs.position(), lista::kAnno), rs.field(rs.position(), lista::kNumProg)});
+          presi.push_back({rs.field(rs.position(), presa::kAnno), rs.field(rs.position(), presa::kNumProg)});
           preso += importo;
         }
         if (massimo == preso) break;

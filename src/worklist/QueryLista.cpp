@@ -3,10 +3,39 @@
 #include "components/util/SqlLiteral.h"
 
 namespace compensato {
+namespace {
+
+// The installments whose amount counts as positive in the worklist.
+std::string ImportoPositivo(const std::string& t) {
+  return "(" + t + ".Tipo = '3' AND " + t + ".EntrataUscita = 'E') OR (" + t + ".Tipo = '2' " + " AND " + t +
+         ".EntrataUscita = 'U')";
+}
+
+}  // namespace
+
+std::string OrigineListaScadenze(const std::string& t, const std::string& utente, int ordinamento) {
+  std::string sql = " FROM ((" + t + " LEFT JOIN PagTipi" + " ON PagTipi.PagTipo = " + t + ".PagTipo)" +
+                    " INNER JOIN PianoConti" + " ON " + t + ".ContoScad = PianoConti.Conto" + " AND " + t +
+                    ".MastroScad = PianoConti.Mastro" + " AND " + t + ".GruppoScad = PianoConti.Gruppo)" + " WHERE " +
+                    t + ".Utente = " + util::SqlLiteral(utente, 8);
+  if (ordinamento == 1)
+    sql += " ORDER BY PianoConti.Descrizione," + t + ".DataDoc" + "," + t + ".Prefisso," + t + ".NumDoc," + t + ".Rata";
+  else if (ordinamento == 2)
+    sql += " ORDER BY " + t + ".GruppoScad," + t + ".MastroScad" + "," + t + ".ContoScad," + t + ".DataDoc," + t +
+           ".Prefisso" + "," + t + ".NumDoc," + t + ".Rata";
+  else
+    sql += " ORDER BY " + t + ".DataDoc," + t + ".Prefisso" + "," + t + ".NumDoc," + t + ".Rata," + t + ".GruppoScad" +
+           "," + t + ".MastroScad," + t + ".ContoScad";
+  return sql;
+}
+
+std::string QueryPresaAutomatica(const std::string& t, const std::string& utente, int ordinamento) {
+  return "SELECT " + t + ".Anno," + t + ".NumProg,IIF(" + ImportoPositivo(t) + "," + t + ".ImportoScad,-" + t +
+         ".ImportoScad) AS ImportoScad" + OrigineListaScadenze(t, utente, ordinamento);
+}
 
 std::string QueryListaScadenze(const std::string& t, const std::string& utente, int ordinamento) {
-  const std::string positivo = "(" + t + ".Tipo = '3' AND " + t + ".EntrataUscita = 'E') OR (" + t + ".Tipo = '2' " +
-                               " AND " + t + ".EntrataUscita = 'U')";
+  const std::string positivo = ImportoPositivo(t);
   std::string sql = "SELECT ";
   sql += t + ".Prefisso";
   sql += "," + t + ".NumDoc";
@@ -32,18 +61,7 @@ std::string QueryListaScadenze(const std::string& t, const std::string& utente, 
   sql += "," + t + ".PreProt";
   sql += "," + t + ".NumProt";
   sql += "," + t + ".DataProt";
-  sql += " FROM ((" + t + " LEFT JOIN PagTipi" + " ON PagTipi.PagTipo = " + t + ".PagTipo)" + " INNER JOIN PianoConti" +
-         " ON " + t + ".ContoScad = PianoConti.Conto" + " AND " + t + ".MastroScad = PianoConti.Mastro" + " AND " + t +
-         ".GruppoScad = PianoConti.Gruppo)" + " WHERE " + t + ".Utente = " + util::SqlLiteral(utente, 8);
-  if (ordinamento == 1)
-    sql += " ORDER BY PianoConti.Descrizione," + t + ".DataDoc" + "," + t + ".Prefisso," + t + ".NumDoc," + t + ".Rata";
-  else if (ordinamento == 2)
-    sql += " ORDER BY " + t + ".GruppoScad," + t + ".MastroScad" + "," + t + ".ContoScad," + t + ".DataDoc," + t +
-           ".Prefisso" + "," + t + ".NumDoc," + t + ".Rata";
-  else
-    sql += " ORDER BY " + t + ".DataDoc," + t + ".Prefisso" + "," + t + ".NumDoc," + t + ".Rata," + t + ".GruppoScad" +
-           "," + t + ".MastroScad," + t + ".ContoScad";
-  return sql;
+  return sql + OrigineListaScadenze(t, utente, ordinamento);
 }
 
 }  // namespace compensato

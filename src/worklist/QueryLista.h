@@ -35,5 +35,17 @@ inline constexpr int kColonne = 22;
 // The worklist query over the user's working copy, in the order chosen on the
 // selection screen (1 by name, 2 by account code, any other by document).
 std::string QueryListaScadenze(const std::string& tabApp, const std::string& utente, int ordinamento);
+// Its FROM, WHERE and ORDER BY: which rows, in which order.
+std::string OrigineListaScadenze(const std::string& tabApp, const std::string& utente, int ordinamento);
+
+// The worklist's rows in its order with only what the automatic run takes
+// them by: the key (0, 1) and the signed amount (2). The full rows would be
+// read, joined and sorted for nothing.
+namespace presa {
+inline constexpr int kAnno = 0;
+inline constexpr int kNumProg = 1;
+inline constexpr int kImportoSegno = 2;
+}  // namespace presa
+std::string QueryPresaAutomatica(const std::string& tabApp, const std::string& utente, int ordinamento);
 
 }  // namespace compensato

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "components/db/Connection.h"
 #include "components/db/DbCursor.h"
@@ -53,6 +54,38 @@ TEST_P(ExecutorTest, DuplicateKeyIs3022OnEveryEngine) {
     EXPECT_EQ(e.number(), util::err::kDuplicateKey);
     EXPECT_FALSE(e.description().empty());
   }
+}
+
+// Rows staged by a run go in by one statement each few hundred, as a cursor
+// would write them one by one; a refused row takes the statement's others
+// with it.
+TEST_P(ExecutorTest, InsertRowsWritesEveryRowOrNone) {
+  ex().InsertRows(conn(), "monete", {"moneta", "Descrizione", "NUMDEC"},
+                  {Value("EUR"), Value("Euro"), Value(int16_t{2}), Value("JPY"), Value(), Value(int16_t{0})});
+  EXPECT_EQ(Count("SELECT count(*) AS n FROM Monete WHERE Moneta = 'EUR' AND Descrizione = 'Euro' AND NumDec = 2"), 1);
+  EXPECT_EQ(Count("SELECT count(*) AS n FROM Monete WHERE Moneta = 'JPY' AND Descrizione IS NULL AND NumDec = 0"), 1);
+
+  const struct {
+    const char* caso;
+    const char* tabella;
+    std::vector<std::string> colonne;
+    std::vector<Value> valori;
+    int numero;
+  } rifiuti[] = {
+      {"a key taken", "Monete", {"Moneta"}, {Value("USD"), Value("EUR")}, util::err::kDuplicateKey},
+      {"no such table", "Valute", {"Moneta"}, {Value("CHF")}, util::err::kFieldNotFound},
+      {"no such column", "Monete", {"Simbolo"}, {Value("CHF")}, util::err::kFieldNotFound},
+      {"values short of a row", "Monete", {"Moneta", "NumDec"}, {Value("CHF")}, util::err::kEngine},
+  };
+  for (const auto& r : rifiuti) {
+    try {
+      ex().InsertRows(conn(), r.tabella, r.colonne, r.valori);
+      ADD_FAILURE() << r.caso;
+    } catch (const util::RuntimeError& e) {
+      EXPECT_EQ(e.number(), r.numero) << r.caso;
+    }
+  }
+  EXPECT_EQ(Count("SELECT count(*) AS n FROM Monete"), 2);
 }
 
 // Collisions with another user on a server database carry numbers of their
