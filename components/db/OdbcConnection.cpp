@@ -305,12 +305,23 @@ class OdbcConnection : public Connection {
       if (p != std::string::npos) domainSize[row[0].toText()] = std::atoi(def.c_str() + p + 3);
     }
     std::map<std::string, TableInfo> tables;
+    // The system catalog itself rather than its standard views, which take
+    // tens of milliseconds to answer: the columns as the views give them
+    // (the type's name, the domain's, a character type's length).
     for (const auto& row :
-         Query("SELECT c.table_name, c.column_name, c.data_type, c.domain_name, c.character_maximum_length "
-               "FROM information_schema.columns c JOIN information_schema.tables t "
-               "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-               "WHERE c.table_schema = current_schema() AND t.table_type = 'BASE TABLE' "
-               "ORDER BY c.table_name, c.ordinal_position")
+         Query("SELECT c.relname, a.attname, CASE WHEN COALESCE(bt.typelem, t.typelem) <> 0 AND "
+               "COALESCE(bt.typlen, t.typlen) = -1 THEN 'ARRAY' WHEN COALESCE(nbt.nspname, nt.nspname) = 'pg_catalog' "
+               "THEN format_type(COALESCE(bt.oid, t.oid), NULL) ELSE 'USER-DEFINED' END, "
+               "CASE WHEN t.typtype = 'd' THEN t.typname END, "
+               "CASE WHEN COALESCE(bt.oid, t.oid) IN ('bpchar'::regtype, 'varchar'::regtype) AND "
+               "(CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END) <> -1 "
+               "THEN (CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END) - 4 END "
+               "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+               "JOIN pg_namespace nt ON nt.oid = t.typnamespace "
+               "LEFT JOIN pg_type bt ON t.typtype = 'd' AND bt.oid = t.typbasetype "
+               "LEFT JOIN pg_namespace nbt ON nbt.oid = bt.typnamespace "
+               "WHERE c.relnamespace = to_regnamespace(current_schema()) AND c.relkind IN ('r', 'p') AND "
+               "a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum")
              .rows) {
       TableInfo& t = tables[row[0].toText()];
       t.name = row[0].toText();
@@ -340,11 +351,10 @@ class OdbcConnection : public Connection {
       t.columns.push_back(std::move(c));
     }
     for (const auto& row :
-         Query("SELECT tc.table_name, kcu.column_name FROM information_schema.table_constraints tc "
-               "JOIN information_schema.key_column_usage kcu ON kcu.constraint_name = tc.constraint_name "
-               "AND kcu.constraint_schema = tc.constraint_schema AND kcu.table_name = tc.table_name "
-               "WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_schema = current_schema() "
-               "ORDER BY tc.table_name, kcu.ordinal_position")
+         Query("SELECT c.relname, a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
+               "CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, n) "
+               "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+               "WHERE i.indisprimary AND c.relnamespace = to_regnamespace(current_schema()) ORDER BY c.relname, k.n")
              .rows)
       tables[row[0].toText()].key.push_back(row[1].toText());
     std::vector<TableInfo> list;
