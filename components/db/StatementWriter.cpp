@@ -108,6 +108,7 @@ class Writer {
 
   std::vector<size_t>& literalIndex() { return litIndex_; }
   std::vector<std::pair<size_t, int>> slots;  // literal index, conversion
+  std::vector<size_t> at;                     // where each slot's "?" stands in the text
   bool aggregate = false;
 
   Statement Run(const TranslateOptions& options) {
@@ -139,7 +140,7 @@ class Writer {
  private:
   // Which literals become parameters, and the names the statement defines.
   void Prepare() {
-    litIndex_ = LiftedLiterals(t_, d_.bindsLiterals());
+    litIndex_ = LiftedLiterals(t_, true);
     for (size_t i = 0; i < t_.size(); ++i) {
       const Token& tk = t_[i];
       if (tk.isWord("AS") && i + 1 < t_.size() && IsName(t_[i + 1])) {
@@ -239,6 +240,7 @@ class Writer {
     if (litIndex_[i] != SIZE_MAX) {
       out_.add("?");
       slots.emplace_back(litIndex_[i], conv);
+      at.push_back(out_.str().size() - 1);
       return;
     }
     switch (tk.kind) {
@@ -710,6 +712,7 @@ WrittenStatement WriteStatement(const Dialect& dialect, Catalog& catalog, const 
   WrittenStatement out;
   out.statement = w.Run(options);
   out.slots = std::move(w.slots);
+  out.at = std::move(w.at);
   return out;
 }
 

@@ -11,12 +11,15 @@
 
 namespace db {
 
-// One statement written for an engine, with its "?" in order: each names a
-// lifted literal (its index among them) and how its value is converted
-// (0 as written, 1 as a LIKE pattern, 2 as a date, 3 rounded to four decimals).
+// One statement written for an engine, with a "?" for each of its values, in
+// order: each names a lifted literal (its index among them) and how its value
+// is converted (0 as written, 1 as a LIKE pattern, 2 as a date, 3 rounded to
+// four decimals), and `at` says where in the text it stands, for a dialect
+// that writes its values into the text.
 struct WrittenStatement {
   Statement statement;
   std::vector<std::pair<size_t, int>> slots;
+  std::vector<size_t> at;
 };
 
 WrittenStatement WriteStatement(const Dialect& dialect, Catalog& catalog, const std::vector<Token>& tokens,

@@ -12,10 +12,6 @@ namespace {
   throw util::RuntimeError(util::err::kSyntax, what + " nell'istruzione: " + std::string(sql), "DbExecutor");
 }
 
-// Tokens of the longest statement kept by a dialect that writes values into
-// the text; the program's own queries stay well below it.
-constexpr size_t kLongestKept = 500;
-
 }  // namespace
 
 std::string LikePattern(std::string_view pattern) {
@@ -52,14 +48,8 @@ Statement Translator::translate(std::string_view sql, const TranslateOptions& op
   while (!tokens.empty() && tokens.back().isSymbol(";")) tokens.pop_back();
   if (tokens.empty()) Fail("Istruzione vuota", sql);
 
-  // Without bound values a statement carries its values in its text: a long
-  // one (a list of keys, a few hundred rows to insert) is all but never sent
-  // twice, and keeping it would hold every such statement of a run in memory.
-  if (!dialect_.bindsLiterals() && tokens.size() > kLongestKept)
-    return WriteStatement(dialect_, catalog_, tokens, sql, options).statement;
-
-  // The key: the tokens, with the values that will be bound left out.
-  const std::vector<size_t> lift = LiftedLiterals(tokens, dialect_.bindsLiterals());
+  // The key: the tokens, with the values left out.
+  const std::vector<size_t> lift = LiftedLiterals(tokens, true);
   std::string key;
   key.reserve(sql.size() + 4);
   key += options.forUpdate ? 'U' : 'R';
@@ -80,9 +70,12 @@ Statement Translator::translate(std::string_view sql, const TranslateOptions& op
     Template tpl;
     tpl.statement = std::move(w.statement);
     for (const auto& [lit, conv] : w.slots) tpl.slots.push_back({lit, static_cast<Slot::Conv>(conv)});
+    tpl.at = std::move(w.at);
     if (cache_.size() > 4096) cache_.clear();
     it = cache_.emplace(std::move(key), std::move(tpl)).first;
   }
+
+  if (!dialect_.bindsLiterals()) return Spliced(it->second, lifted, sql);
 
   Statement st = it->second.statement;
   st.params.reserve(it->second.slots.size());
@@ -107,6 +100,37 @@ Statement Translator::translate(std::string_view sql, const TranslateOptions& op
       }
     }
   }
+  return st;
+}
+
+// The values written into the template's text where its "?" stand, as a
+// dialect without bound values writes them.
+Statement Translator::Spliced(const Template& tpl, const std::vector<const Token*>& lifted,
+                              std::string_view sql) const {
+  Statement st;
+  st.kind = tpl.statement.kind;
+  st.firstTable = tpl.statement.firstTable;
+  st.lockable = tpl.statement.lockable;
+  const std::string& text = tpl.statement.sql;
+  st.sql.reserve(text.size() + 8 * tpl.at.size());
+  size_t from = 0;
+  for (size_t k = 0; k < tpl.slots.size(); ++k) {
+    st.sql.append(text, from, tpl.at[k] - from);
+    from = tpl.at[k] + 1;
+    const Token& tk = *lifted.at(tpl.slots[k].literal);
+    switch (tk.kind) {
+      case Token::String:
+        st.sql += dialect_.text(tpl.slots[k].conv == Slot::Like ? LikePattern(tk.text) : tk.text);
+        break;
+      case Token::Number: st.sql += tk.text; break;
+      default: {
+        const auto date = ParseDateLiteral(tk.text);
+        if (!date) Fail("Data non valida #" + tk.text + "#", sql);
+        st.sql += dialect_.date(*date);
+      }
+    }
+  }
+  st.sql.append(text, from, std::string::npos);
   return st;
 }
 

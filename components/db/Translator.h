@@ -9,6 +9,7 @@
 
 #include "components/db/Catalog.h"
 #include "components/db/Dialect.h"
+#include "components/db/Lexer.h"
 
 namespace db {
 
@@ -40,9 +41,10 @@ struct TranslateOptions {
 // util::RuntimeError 3075 naming the construct: a statement never runs with a
 // meaning other than the one written.
 //
-// Translations are cached. With a dialect that binds literals the cache key is
-// the statement with its values taken out, so statements that differ only in
-// their values share one translation (and one prepared statement).
+// Translations are cached by the statement with its values taken out, so
+// statements that differ only in their values share one translation: a
+// dialect that binds literals gets them as parameters (and the statements
+// one prepared statement), another has them written into the text.
 class Translator {
  public:
   Translator(const Dialect& dialect, Catalog& catalog) : dialect_(dialect), catalog_(catalog) {}
@@ -60,7 +62,10 @@ class Translator {
   struct Template {
     Statement statement;
     std::vector<Slot> slots;
+    std::vector<size_t> at;  // where each slot's "?" stands in statement.sql
   };
+
+  Statement Spliced(const Template& tpl, const std::vector<const Token*>& lifted, std::string_view sql) const;
 
   const Dialect& dialect_;
   Catalog& catalog_;

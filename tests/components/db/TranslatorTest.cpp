@@ -130,27 +130,41 @@ TEST(Translator, BindsValuesAndSharesOneTranslationAcrossThem) {
   EXPECT_EQ(t.translate("Select top 3 * from Scadenze").sql, "SELECT * FROM Scadenze LIMIT 3");
 }
 
-// With the values in its text, a statement of a thousand keys is written
-// afresh each time instead of kept: a run sends hundreds of them, each once.
-TEST(Translator, LongStatementsWithTheirValuesInTheTextAreNotKept) {
+// Written into the text, the values still leave the translation: statements
+// that differ only in them share one, each with its own values in place.
+TEST(Translator, ValuesWrittenIntoTheTextShareOneTranslation) {
   db::TableCatalog catalog = Catalog();
-  std::string keys;
-  for (int i = 1; i <= 1000; ++i) keys += (i > 1 ? ", " : "") + std::to_string(i);
-  const std::string sql = "Delete * from Scadenze where Anno = 2026 and NumProg IN (" + keys + ")";
   db::PostgresDialect pg;
   db::Translator t(pg, catalog);
-  const db::Statement st = t.translate(sql);
-  EXPECT_EQ(st.sql, "DELETE FROM \"Scadenze\" WHERE \"Anno\" = 2026 AND \"NumProg\" IN (" + keys + ")");
-  EXPECT_EQ(st.kind, db::Statement::Kind::Delete);
-  EXPECT_EQ(st.firstTable, "Scadenze");
-  t.translate("Delete * from Scadenze where Anno = 2026");
+  const auto a = t.translate(
+      "Select * from Scadenze where Utente LIKE 'a_b*' and Anno = 2024 and RagRB = 'l''x' and DataScad = #12/31/2023#");
+  const auto b = t.translate(
+      "Select * from Scadenze where Utente LIKE '?' and Anno = 7.5 and RagRB = '' and DataScad = #1/2/2023#");
+  EXPECT_EQ(a.sql, "SELECT * FROM \"Scadenze\" WHERE \"Utente\" ILIKE 'a\\_b%' ESCAPE '\\' AND \"Anno\" = 2024 AND "
+                   "\"RagRB\" = 'l''x' AND \"DataScad\" = DATE '2023-12-31'");
+  EXPECT_EQ(b.sql,
+            "SELECT * FROM \"Scadenze\" WHERE \"Utente\" ILIKE '_' ESCAPE '\\' AND \"Anno\" = 7.5 AND \"RagRB\" = '' "
+            "AND \"DataScad\" = DATE '2023-01-02'");
+  EXPECT_TRUE(a.params.empty());
   EXPECT_EQ(t.cacheSize(), 1u);
-  // Bound, its values leave the text: one translation serves every such list.
-  db::SqliteDialect lite;
-  db::Translator tl(lite, catalog);
-  tl.translate(sql);
-  tl.translate(sql);
-  EXPECT_EQ(tl.cacheSize(), 1u);
+  // A key list of a run: every list of the same length is one translation.
+  auto keys = [](int from) {
+    std::string k;
+    for (int i = from; i < from + 1000; ++i) k += (i > from ? ", " : "") + std::to_string(i);
+    return k;
+  };
+  for (const int from : {1, 1001}) {
+    const db::Statement st =
+        t.translate("Delete * from Scadenze where Anno = 2026 and NumProg IN (" + keys(from) + ")");
+    EXPECT_EQ(st.sql, "DELETE FROM \"Scadenze\" WHERE \"Anno\" = 2026 AND \"NumProg\" IN (" + keys(from) + ")");
+    EXPECT_EQ(st.kind, db::Statement::Kind::Delete);
+    EXPECT_EQ(st.firstTable, "Scadenze");
+  }
+  EXPECT_EQ(t.cacheSize(), 2u);
+  // A date that is none is refused by the translation it shares.
+  EXPECT_THROW(t.translate("Select * from Scadenze where Utente LIKE 'x' and Anno = 1 and RagRB = 'y' and DataScad = "
+                           "#13/45/2023#"),
+               util::RuntimeError);
 }
 
 TEST(Translator, LocksOnlyPlainSelectsOfTheFirstTable) {
