@@ -1,26 +1,31 @@
 #include "components/db/Catalog.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace db {
+namespace {
+
+// Names of tables and columns are ASCII; folding them needs no locale (and a
+// name is compared on every field read by name).
+char Minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
 
 std::string Lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = Minuscola(c);
   return out;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Minuscola(x) == Minuscola(y); });
 }
 
 size_t NomeHash::operator()(std::string_view s) const {
   size_t h = 14695981039346656037ull;  // FNV-1a over the lower-case bytes
   for (char c : s) {
-    h ^= static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
+    h ^= static_cast<unsigned char>(Minuscola(c));
     h *= 1099511628211ull;
   }
   return h;

@@ -11,13 +11,21 @@ std::string ImportoPositivo(const std::string& t) {
          ".EntrataUscita = 'U')";
 }
 
+// The amount as the worklist shows it: negative for a credit note.
+std::string ImportoSegno(const std::string& t) {
+  return "IIF(" + ImportoPositivo(t) + "," + t + ".ImportoScad,-" + t + ".ImportoScad)";
+}
+
 }  // namespace
 
+std::string DoveListaScadenze(const std::string& t, const std::string& utente) {
+  return " FROM ((" + t + " LEFT JOIN PagTipi" + " ON PagTipi.PagTipo = " + t + ".PagTipo)" + " INNER JOIN PianoConti" +
+         " ON " + t + ".ContoScad = PianoConti.Conto" + " AND " + t + ".MastroScad = PianoConti.Mastro" + " AND " + t +
+         ".GruppoScad = PianoConti.Gruppo)" + " WHERE " + t + ".Utente = " + util::SqlLiteral(utente, 8);
+}
+
 std::string OrigineListaScadenze(const std::string& t, const std::string& utente, int ordinamento) {
-  std::string sql = " FROM ((" + t + " LEFT JOIN PagTipi" + " ON PagTipi.PagTipo = " + t + ".PagTipo)" +
-                    " INNER JOIN PianoConti" + " ON " + t + ".ContoScad = PianoConti.Conto" + " AND " + t +
-                    ".MastroScad = PianoConti.Mastro" + " AND " + t + ".GruppoScad = PianoConti.Gruppo)" + " WHERE " +
-                    t + ".Utente = " + util::SqlLiteral(utente, 8);
+  std::string sql = DoveListaScadenze(t, utente);
   if (ordinamento == 1)
     sql += " ORDER BY PianoConti.Descrizione," + t + ".DataDoc" + "," + t + ".Prefisso," + t + ".NumDoc," + t + ".Rata";
   else if (ordinamento == 2)
@@ -30,12 +38,17 @@ std::string OrigineListaScadenze(const std::string& t, const std::string& utente
 }
 
 std::string QueryPresaAutomatica(const std::string& t, const std::string& utente, int ordinamento) {
-  return "SELECT " + t + ".Anno," + t + ".NumProg,IIF(" + ImportoPositivo(t) + "," + t + ".ImportoScad,-" + t +
-         ".ImportoScad) AS ImportoScad" + OrigineListaScadenze(t, utente, ordinamento);
+  return "SELECT " + t + ".Anno," + t + ".NumProg," + ImportoSegno(t) + " AS ImportoScad" +
+         OrigineListaScadenze(t, utente, ordinamento);
+}
+
+std::string QueryTotaliPresa(const std::string& t, const std::string& utente) {
+  const std::string segno = ImportoSegno(t);
+  return "SELECT COUNT(*) AS Righe, SUM(IIF(" + segno + " > 0, " + segno + ", 0)) AS Positivi" +
+         DoveListaScadenze(t, utente);
 }
 
 std::string QueryListaScadenze(const std::string& t, const std::string& utente, int ordinamento) {
-  const std::string positivo = ImportoPositivo(t);
   std::string sql = "SELECT ";
   sql += t + ".Prefisso";
   sql += "," + t + ".NumDoc";
@@ -44,11 +57,9 @@ std::string QueryListaScadenze(const std::string& t, const std::string& utente, 
   sql += "," + t + ".GruppoScad & '-' & " + t + ".MastroScad & '-' & " + t + ".ContoScad & ' ' AS Conto";
   sql += "," + t + ".DataScad";
   sql += "," + t + ".PagTipo";
-  sql += ",IIF(" + positivo + "," + t + ".ImportoScad,-" + t + ".ImportoScad) AS ImportoScad";
+  sql += "," + ImportoSegno(t) + " AS ImportoScad";
   sql += "," + t + ".ImpPagInc";
-  sql += ",IIF(" + t + ".ImpPagInc = 0 ,null" + ",(IIF((" + t + ".Tipo = '3' AND " + t + ".EntrataUscita = 'E') OR (" +
-         t + ".Tipo = '2' " + " AND " + t + ".EntrataUscita = 'U')" + "," + t + ".ImportoScad,-" + t + ".ImportoScad)" +
-         " - " + t + ".ImpPagInc)) AS Pagato";
+  sql += ",IIF(" + t + ".ImpPagInc = 0 ,null" + ",(" + ImportoSegno(t) + " - " + t + ".ImpPagInc)) AS Pagato";
   sql += "," + t + ".StatoScad";
   sql += "," + t + ".Anno";
   sql += "," + t + ".NumProg";

@@ -35,7 +35,8 @@ inline constexpr int kColonne = 22;
 // The worklist query over the user's working copy, in the order chosen on the
 // selection screen (1 by name, 2 by account code, any other by document).
 std::string QueryListaScadenze(const std::string& tabApp, const std::string& utente, int ordinamento);
-// Its FROM, WHERE and ORDER BY: which rows, in which order.
+// Its FROM and WHERE (which rows), and with its ORDER BY (in which order).
+std::string DoveListaScadenze(const std::string& tabApp, const std::string& utente);
 std::string OrigineListaScadenze(const std::string& tabApp, const std::string& utente, int ordinamento);
 
 // The worklist's rows in its order with only what the automatic run takes
@@ -47,5 +48,8 @@ inline constexpr int kNumProg = 1;
 inline constexpr int kImportoSegno = 2;
 }  // namespace presa
 std::string QueryPresaAutomatica(const std::string& tabApp, const std::string& utente, int ordinamento);
+// How many rows the worklist has (Righe) and the sum of its positive signed
+// amounts (Positivi, null without rows).
+std::string QueryTotaliPresa(const std::string& tabApp, const std::string& utente);
 
 }  // namespace compensato

@@ -457,6 +457,8 @@ TEST_P(Elaborazione, AutomaticaMassimoAlCentesimo) {
       {"dieci e venti centesimi", {0.10, 0.20, 0.05}, 0.30, {"1", "2"}},
       {"tre decimi sommati", {0.1, 0.2, 0.4}, 0.7, {"1", "2", "3"}},
       {"raggiunto il massimo, la nota di credito resta", {400, 700, 500, 100, -50}, 1000, {"1", "3", "4"}},
+      {"sopra ogni importo positivo: prese tutte", {400, -50, 700}, 1100.01, {"1", "2", "3"}},
+      {"pari alla somma dei positivi: la nota di credito dopo il massimo resta", {400, 700, -50}, 1100, {"1", "2"}},
   };
   for (const Caso& caso : casi) {
     SCOPED_TRACE(caso.nome);
@@ -474,6 +476,18 @@ TEST_P(Elaborazione, AutomaticaMassimoAlCentesimo) {
     EXPECT_EQ(a.Righe("SELECT NumProg FROM Scadenze WHERE NumRegPag IS NOT NULL ORDER BY NumProg"), caso.saldate);
     NessunaTracciaIn(a);
   }
+}
+
+// An installment whose account is not in the chart is not in the worklist:
+// the automatic run leaves it, however high the maximum, and gives it back.
+TEST_P(Elaborazione, AutomaticaSoloLeScadenzeDellaLista) {
+  az.Inserisci({.numProg = 1, .importo = 100});
+  az.Inserisci({.numProg = 2, .conto = "000009", .importo = 200});
+  az.op.risposte = {1};
+  ASSERT_EQ(Elabora(az.ctx(), az.Selezione(true, 3, 1e6), nullptr), 0) << az.op.Elenco();
+  EXPECT_EQ(az.Righe("SELECT NumProg FROM Scadenze WHERE NumRegPag IS NOT NULL"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Righe().front(), "1 18-01-000001 D 100.00");
+  NessunaTraccia();
 }
 
 // An automatic run that skips the first installment and settles the second
